@@ -21,7 +21,7 @@ RawToken made(std::string_view text, CodeKind kind, const RawToken& at) {
 
 bool is_type_word(const RawToken& t) {
   static constexpr std::array<std::string_view, 14> kTypes{
-      "int",  "long",  "short",  "signed",   "unsigned", "char",     "float",
+      "int",    "long", "short", "signed", "unsigned", "char",     "float",
       "double", "bool", "const", "static", "register", "volatile", "auto"};
   return t.kind == CodeKind::kWord &&
          std::find(kTypes.begin(), kTypes.end(), t.text) != kTypes.end();
@@ -126,8 +126,7 @@ class Statements {
     std::size_t text_end = c;
     if (!puts) {
       const std::vector<std::size_t> commas = top_level(in_, k + 2, c, ",");
-      if (commas.size() != 1 || commas[0] + 2 != c || !is_word(in_[c - 1], "stdout"))
-        return kNone;
+      if (commas.size() != 1 || commas[0] + 2 != c || !is_word(in_[c - 1], "stdout")) return kNone;
       text_end = commas[0];
     }
     out_.push_back(made("printf", CodeKind::kWord, in_[k]));
@@ -239,8 +238,9 @@ class Statements {
 // Functions no one calls: every use of the name is outside every function,
 // right before a `(` (where it is declared or defined), or in its own body
 // (it calls itself). Only in the file that holds main: another file's
-// functions are called from elsewhere.
-std::vector<RawToken> without_uncalled_functions(const std::vector<RawToken>& in) {
+// functions are called from elsewhere. Their tokens go to `uncalled`.
+std::vector<RawToken> without_uncalled_functions(const std::vector<RawToken>& in,
+                                                 std::vector<RawToken>* uncalled) {
   std::unordered_map<std::string_view, int> uses;
   std::unordered_map<std::string_view, int> outside;  // and in its own body
   int depth = 0;
@@ -291,8 +291,7 @@ std::vector<RawToken> without_uncalled_functions(const std::vector<RawToken>& in
   }
   std::vector<RawToken> out;
   out.reserve(in.size());
-  for (std::size_t k = 0; k < in.size(); ++k)
-    if (!drop[k]) out.push_back(in[k]);
+  for (std::size_t k = 0; k < in.size(); ++k) (drop[k] ? *uncalled : out).push_back(in[k]);
   return out;
 }
 
@@ -371,8 +370,8 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in) {
   std::vector<RawToken> out;
   out.reserve(in.size());
   for (const RawToken& t : in) {
-    const auto it = t.kind == CodeKind::kWord && t.directive == 0 ? alias.find(t.text)
-                                                                  : alias.end();
+    const auto it =
+        t.kind == CodeKind::kWord && t.directive == 0 ? alias.find(t.text) : alias.end();
     if (it == alias.end()) {
       out.push_back(t);
       continue;
@@ -387,8 +386,13 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in) {
   return out;
 }
 
-std::vector<RawToken> rewrite_statements(const std::vector<RawToken>& in) {
-  return Statements(without_uncalled_functions(without_prototypes(in))).rewritten();
+std::vector<RawToken> rewrite_statements(const std::vector<RawToken>& in,
+                                         std::vector<RawToken>* uncalled) {
+  std::vector<RawToken> dropped;
+  std::vector<RawToken> out =
+      Statements(without_uncalled_functions(without_prototypes(in), &dropped)).rewritten();
+  if (uncalled != nullptr && !dropped.empty()) *uncalled = Statements(dropped).rewritten();
+  return out;
 }
 
 }  // namespace batch

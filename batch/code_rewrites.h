@@ -18,8 +18,10 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in);
 /// The statements as what they do:
 /// - declarations of functions outside every function are left out;
 /// - in the file that holds `main`, a function no one calls (every use of
-///   its name is where it is declared or defined, outside every function)
-///   is left out; a file without `main` holds functions other files call;
+///   its name is where it is declared or defined, outside every function,
+///   or in its own body) is taken out and written, rewritten as the rest
+///   is, to `uncalled` (when given); a file without `main` holds functions
+///   other files call;
 /// - `if (0) ...` and `while (0) ...` with no `else` (or a condition of two
 ///   bounds on one name that no value meets, `x < 0 && x > 0`), and a `for` loop with
 ///   an empty body and no call in its condition, are left out;
@@ -27,6 +29,7 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in);
 /// - `return c ? x : y;` and `v = c ? x : y;` are `if (c) ... else ...`;
 /// - a declaration keeps only what it sets: `int x = 1, y;` is `x = 1;`, and
 ///   a variable named nowhere else is left out.
-std::vector<RawToken> rewrite_statements(const std::vector<RawToken>& in);
+std::vector<RawToken> rewrite_statements(const std::vector<RawToken>& in,
+                                         std::vector<RawToken>* uncalled = nullptr);
 
 }  // namespace batch

@@ -81,8 +81,11 @@ class Writer {
   explicit Writer(std::vector<CodeToken>* out) : out_(out) {}
 
   void add(std::string_view written, std::uint32_t begin, std::uint32_t end, bool aside = false) {
-    if (!written.empty()) out_->push_back(CodeToken{written, begin, end, aside});
+    if (!written.empty()) out_->push_back(CodeToken{written, begin, end, aside, uncalled_});
   }
+
+  // Whether what is written from now on is in functions no one calls.
+  void write_uncalled(bool uncalled) { uncalled_ = uncalled; }
 
   // Writes the token at `k` with what it makes one form; returns the next.
   std::size_t write(const std::vector<RawToken>& in, std::size_t k) {
@@ -107,8 +110,8 @@ class Writer {
       if (a && b && c && is_symbol(*a, "=") && is_identifier(*b) && b->text == t.text &&
           is_binary_operator(*c)) {
         // x = x + 1 likewise, where the statement or argument ends there
-        const bool ends = !after || is_symbol(*after, ";") || is_symbol(*after, ")") ||
-                          is_symbol(*after, ",");
+        const bool ends =
+            !after || is_symbol(*after, ";") || is_symbol(*after, ")") || is_symbol(*after, ",");
         if ((is_symbol(*c, "+") || is_symbol(*c, "-")) && d && is_one(*d) && ends)
           return step(is_symbol(*c, "+") ? "++" : "--", t, *d, k + 5);
         // x = x OP e as x OP= e
@@ -139,6 +142,7 @@ class Writer {
   }
 
   std::vector<CodeToken>* out_;
+  bool uncalled_ = false;
 };
 
 // A statement's written form, for putting statements in order.
@@ -154,18 +158,31 @@ std::string written_statement(const std::vector<RawToken>& in, std::size_t b, st
   return key;
 }
 
+// The passes after the statement rewrites, over code rewritten.
+std::vector<RawToken> settled(std::vector<RawToken> rewritten) {
+  return order_statements(without_temporaries(without_unread_settings(std::move(rewritten))),
+                          written_statement);
+}
+
 }  // namespace
 
 std::vector<CodeToken> code_tokens(std::string_view text) {
   std::vector<Aside> aside;
+  std::vector<RawToken> uncalled;
   const std::vector<RawToken> in =
-      order_statements(without_temporaries(without_unread_settings(
-                           rewrite_statements(read_through_aliases(scan_code(text, &aside))))),
-                       written_statement);
+      settled(rewrite_statements(read_through_aliases(scan_code(text, &aside)), &uncalled));
   std::vector<CodeToken> out;
   out.reserve(in.size());
   Writer writer(&out);
   for (std::size_t k = 0; k < in.size();) k = writer.write(in, k);
+  // Functions no one calls stand after the called code: they pad a copy
+  // where they are new, and are evidence where the other holds them too.
+  if (!uncalled.empty()) {
+    uncalled = settled(std::move(uncalled));
+    writer.write_uncalled(true);
+    for (std::size_t k = 0; k < uncalled.size();) k = writer.write(uncalled, k);
+    writer.write_uncalled(false);
+  }
   // The text of messages, then of comments, as ccsim tokenises it: a
   // comment put between two messages cuts no run of them.
   std::stable_partition(aside.begin(), aside.end(),
@@ -180,7 +197,8 @@ std::vector<CodeToken> code_tokens(std::string_view text) {
       if (!written.empty() && written.data() == words[k].data())
         written = body.substr(starts[k], written.size());
       const auto begin = static_cast<std::uint32_t>(a.begin + starts[k]);
-      const auto end = static_cast<std::uint32_t>(begin + std::max<std::size_t>(words[k].size(), 1));
+      const auto end =
+          static_cast<std::uint32_t>(begin + std::max<std::size_t>(words[k].size(), 1));
       writer.add(written, begin, end, true);
     }
   }

@@ -17,8 +17,9 @@ constexpr char kMagic[] = "ccsim-batch index\n";
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 // 2: where each file lay; 3: the batch tokens; 4: their statements in one
 // order, and where their code ends; 5: conditions that never hold, library
-// calls that only compute, settings no one reads
-constexpr std::uint32_t kVersion = 5;
+// calls that only compute, settings no one reads; 6: functions no one calls
+// kept after the text of comments and literals, and where that ends
+constexpr std::uint32_t kVersion = 6;
 constexpr std::uint32_t kStopsAtEofByte = 1;
 
 void put(std::string* out, std::uint64_t v, int bytes) {
@@ -75,6 +76,7 @@ bool write_index(const std::string& path, const std::vector<Submission>& subs,
     }
     put_str(&body, s.tokens);
     put(&body, s.code_end, 8);
+    put(&body, s.aside_end, 8);
   }
   put(&body, fnv1a(body), 8);
   // A failed write leaves an earlier index as it was.
@@ -135,10 +137,12 @@ bool read_index(const std::string& path, const Reading& reading, std::vector<Sub
       file.as_ccsim = reading.stop_at_eof_byte;
       s.files.push_back(std::move(file));
     }
-    std::uint64_t code_end = 0;
-    if (!r.str(&s.tokens) || !r.number(&code_end, 8) || code_end > s.tokens.size())
+    std::uint64_t code_end = 0, aside_end = 0;
+    if (!r.str(&s.tokens) || !r.number(&code_end, 8) || !r.number(&aside_end, 8) ||
+        code_end > aside_end || aside_end > s.tokens.size())
       return fail(text::kIndexDamaged);
     s.code_end = static_cast<std::size_t>(code_end);
+    s.aside_end = static_cast<std::size_t>(aside_end);
     s.name = path + "/" + s.name;
     s.full_name = path + "/" + s.full_name;
     s.from_index = true;

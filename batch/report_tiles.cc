@@ -21,7 +21,7 @@ std::vector<Stretch> stretches_of(const Submission& s, const Shown& shown, std::
   std::vector<Stretch> out;
   for (std::size_t c = start; c < start + length;) {
     const std::uint32_t f = s.char_file[c];
-    const bool aside = c >= s.code_end;
+    const bool aside = c >= s.code_end && c < s.aside_end;
     std::size_t last = c;
     while (last + 1 < start + length && s.char_file[last + 1] == f &&
            s.char_begin[last + 1] >= s.char_begin[last] &&
@@ -117,14 +117,22 @@ LineFigures LineCounter::figures(std::uint32_t first, std::uint32_t second,
   return out;
 }
 
+namespace {
+
+// True if character `c` of `s` is code (called or not), not the text of a
+// comment or a literal.
+bool is_code(const Submission& s, std::size_t c) { return c < s.code_end || c >= s.aside_end; }
+
+}  // namespace
+
 // The distinct lines of characters [start, start + length) of code, also
 // added to `all`.
 std::size_t LineCounter::lines_of(std::uint32_t k, std::size_t start, std::size_t length,
                                   std::vector<std::uint64_t>* all) const {
   const Submission& s = subs_[k];
-  const std::size_t end = std::min(start + length, s.code_end);
   std::vector<std::uint64_t> keys;
-  for (std::size_t c = start; c < end; ++c) keys.push_back(line_key(s, c));
+  for (std::size_t c = start; c < start + length; ++c)
+    if (is_code(s, c)) keys.push_back(line_key(s, c));
   all->insert(all->end(), keys.begin(), keys.end());
   return distinct(&keys);
 }
@@ -134,8 +142,8 @@ std::size_t LineCounter::own(std::uint32_t k) {
   const Submission& s = subs_[k];
   const std::vector<std::uint8_t>& allowed = prepared_[k].allowed;
   std::vector<std::uint64_t> keys;
-  for (std::size_t c = 0; c < s.code_end && c < allowed.size(); ++c)
-    if (allowed[c]) keys.push_back(line_key(s, c));
+  for (std::size_t c = 0; c < allowed.size(); ++c)
+    if (allowed[c] && is_code(s, c)) keys.push_back(line_key(s, c));
   own_[k] = static_cast<std::int64_t>(distinct(&keys));
   return static_cast<std::size_t>(own_[k]);
 }

@@ -48,10 +48,16 @@ std::vector<Prepared> prepare_all(const std::vector<Submission>& subs, const Pre
     Prepared& p = prepared[k];
     p.common = std::move(common[k]);
     for (const Span& s : p.common) std::fill_n(p.allowed.begin() + s.start, s.length, 0);
-    p.length = static_cast<std::size_t>(std::count(p.allowed.begin(), p.allowed.end(), 1));
-    const std::size_t code_end = std::min(subs[k].code_end, p.allowed.size());
-    p.code_length = static_cast<std::size_t>(
-        std::count(p.allowed.begin(), p.allowed.begin() + static_cast<std::ptrdiff_t>(code_end), 1));
+    auto allowed_in = [&](std::size_t from, std::size_t to) {
+      return static_cast<std::size_t>(
+          std::count(p.allowed.begin() + static_cast<std::ptrdiff_t>(from),
+                     p.allowed.begin() + static_cast<std::ptrdiff_t>(to), 1));
+    };
+    p.uncalled_end = p.allowed.size();
+    p.uncalled_begin = std::min(subs[k].aside_end, p.uncalled_end);
+    p.code_length = allowed_in(0, std::min(subs[k].code_end, p.uncalled_begin));
+    p.length = allowed_in(0, p.uncalled_begin);
+    p.uncalled_length = allowed_in(p.uncalled_begin, p.uncalled_end);
   });
   if (how.names) {
     std::vector<NameVector> names = name_vectors(subs, how.given, jobs);
@@ -67,19 +73,46 @@ void prepare_sources(std::vector<Prepared>* prepared, const std::vector<std::uin
   parallel_for(prepared->size(), jobs, [&](std::size_t k) {
     Prepared& p = (*prepared)[k];
     if (!needed[k] || p.ready) return;
-    p.source.prepare(p.text, p.allowed.data());
+    if (p.uncalled_length == 0) {
+      p.source.prepare(p.text, p.allowed.data());
+    } else {
+      std::vector<std::uint8_t> called = p.allowed;
+      std::fill(called.begin() + static_cast<std::ptrdiff_t>(p.uncalled_begin),
+                called.begin() + static_cast<std::ptrdiff_t>(p.uncalled_end), 0);
+      p.source.prepare(p.text, called.data());
+      p.uncalled.prepare(p.text.substr(p.uncalled_begin, p.uncalled_end - p.uncalled_begin),
+                         p.allowed.data() + p.uncalled_begin);
+      p.uncalled.prepare_grams(min_match);
+    }
     p.source.prepare_grams(min_match);
     p.ready = true;
   });
 }
 
+namespace {
+
+// The tiles of `a` against `b`: their called code and the rest, then
+// their functions no one calls against each other's.
+std::vector<compare::Match> all_tiles(const Prepared& a, const Prepared& b, int min_match) {
+  thread_local compare::GreedyTiler tiler;
+  std::vector<compare::Match> tiles = tiler.run(a.source, b.source, min_match);
+  if (a.uncalled_length > 0 && b.uncalled_length > 0)
+    for (compare::Match m : tiler.run(a.uncalled, b.uncalled, min_match)) {
+      m.a += a.uncalled_begin;
+      m.b += b.uncalled_begin;
+      tiles.push_back(m);
+    }
+  return tiles;
+}
+
+}  // namespace
+
 std::vector<compare::Match> tiles_of(const std::vector<Prepared>& prepared, std::uint32_t first,
                                      std::uint32_t second, int min_match) {
-  thread_local compare::GreedyTiler tiler;
   const Prepared& x = prepared[first];
   const Prepared& y = prepared[second];
-  if (!tiled_swapped(x, y)) return tiler.run(x.source, y.source, min_match);
-  std::vector<compare::Match> tiles = tiler.run(y.source, x.source, min_match);
+  if (!tiled_swapped(x, y)) return all_tiles(x, y, min_match);
+  std::vector<compare::Match> tiles = all_tiles(y, x, min_match);
   for (compare::Match& m : tiles) std::swap(m.a, m.b);
   return tiles;
 }
@@ -93,21 +126,28 @@ PairScore score_pair(const std::vector<Prepared>& prepared, std::uint32_t i, std
   const bool swapped = tiled_swapped(prepared[i], prepared[j]);
   const Prepared& a = prepared[swapped ? j : i];
   const Prepared& b = prepared[swapped ? i : j];
-  for (const compare::Match& m : tiler.run(a.source, b.source, min_match)) {
+  auto add = [&](const compare::Match& m) {
     s.matched += m.length;
     s.longest = std::max(s.longest, static_cast<std::uint32_t>(m.length));
     ++s.tiles;
-  }
-  const std::size_t shorter = std::min(a.length, b.length);
+  };
+  for (const compare::Match& m : tiler.run(a.source, b.source, min_match)) add(m);
+  // Functions no one calls count in the lengths as far as they are tiled.
+  const std::uint64_t called = s.matched;
+  if (a.uncalled_length > 0 && b.uncalled_length > 0)
+    for (const compare::Match& m : tiler.run(a.uncalled, b.uncalled, min_match)) add(m);
+  const std::size_t length_a = a.length + (s.matched - called);
+  const std::size_t length_b = b.length + (s.matched - called);
+  const std::size_t shorter = std::min(length_a, length_b);
   const auto matched = static_cast<double>(s.matched);
   s.coverage = shorter == 0 ? 0.0 : matched / static_cast<double>(shorter);
   s.names = name_agreement(a.names, b.names);
-  s.score = score_of(s.matched, a.length, b.length, std::max(a.code_length, b.code_length),
-                     s.names, rule);
-  s.similarity = a.length + b.length == 0 ? 0.0f
+  s.score = score_of(s.matched, length_a, length_b, std::max(a.code_length, b.code_length), s.names,
+                     rule);
+  s.similarity = length_a + length_b == 0 ? 0.0f
                                           : compare::similarity(static_cast<long long>(s.matched),
-                                                                static_cast<long long>(a.length),
-                                                                static_cast<long long>(b.length));
+                                                                static_cast<long long>(length_a),
+                                                                static_cast<long long>(length_b));
   return s;
 }
 

@@ -77,43 +77,56 @@ bool is_source_name(std::string_view path, const Reading& reading) {
 
 namespace {
 
+// Where a token goes in the token string.
+enum class Part { kCode, kUncalled, kAside };
+
+// One part's characters, with the file, bytes and line of each.
+struct Stretch {
+  std::string tokens;
+  std::vector<std::uint32_t> file, begin, end, line;
+};
+
+// Puts `add` into `s` at `at`.
+void insert_at(Submission* s, std::size_t at, const Stretch& add) {
+  const auto to = static_cast<std::ptrdiff_t>(at);
+  s->tokens.insert(at, add.tokens);
+  s->char_file.insert(s->char_file.begin() + to, add.file.begin(), add.file.end());
+  s->char_begin.insert(s->char_begin.begin() + to, add.begin.begin(), add.begin.end());
+  s->char_end.insert(s->char_end.begin() + to, add.end.begin(), add.end.end());
+  s->char_line.insert(s->char_line.begin() + to, add.line.begin(), add.line.end());
+}
+
 // Each token onto the token string, with the file, bytes and line of each
-// of its characters. `tokens` come in the order of their sources' bytes.
-template <typename Tokens, typename Written, typename Span, typename Aside>
+// of its characters. `part_of` says where a token goes: the code after the
+// code of the files before (a run may go on from one file into the next),
+// the text of comments and literals after theirs, the functions no one
+// calls at the end.
+template <typename Tokens, typename Written, typename Span, typename PartOf>
 void append_tokens(Submission* s, const SourceFile& file, const Tokens& tokens, Written written_of,
-                   Span span_of, Aside aside_of) {
+                   Span span_of, PartOf part_of) {
   const auto index = static_cast<std::uint32_t>(s->files.size());
   std::vector<std::size_t> line_starts = {0};
   for (std::size_t k = 0; k < file.text.size(); ++k)
     if (file.text[k] == '\n') line_starts.push_back(k + 1);
-  // Code goes on after the code of the files before (a run may go on from
-  // one file into the next), the rest at the end.
-  Submission code;
-  Submission rest;
+  Stretch parts[3];
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const auto [begin, end] = span_of(k);
     const auto line = static_cast<std::uint32_t>(
         std::upper_bound(line_starts.begin(), line_starts.end(), begin) - line_starts.begin());
     const std::string_view written = written_of(k);
-    Submission& to = aside_of(k) ? rest : code;
+    Stretch& to = parts[static_cast<int>(part_of(k))];
     to.tokens += written;
-    to.char_file.insert(to.char_file.end(), written.size(), index);
-    to.char_begin.insert(to.char_begin.end(), written.size(), static_cast<std::uint32_t>(begin));
-    to.char_end.insert(to.char_end.end(), written.size(), static_cast<std::uint32_t>(end));
-    to.char_line.insert(to.char_line.end(), written.size(), line);
+    to.file.insert(to.file.end(), written.size(), index);
+    to.begin.insert(to.begin.end(), written.size(), static_cast<std::uint32_t>(begin));
+    to.end.insert(to.end.end(), written.size(), static_cast<std::uint32_t>(end));
+    to.line.insert(to.line.end(), written.size(), line);
   }
-  const auto at = static_cast<std::ptrdiff_t>(s->code_end);
-  s->tokens.insert(s->code_end, code.tokens);
-  s->char_file.insert(s->char_file.begin() + at, code.char_file.begin(), code.char_file.end());
-  s->char_begin.insert(s->char_begin.begin() + at, code.char_begin.begin(), code.char_begin.end());
-  s->char_end.insert(s->char_end.begin() + at, code.char_end.begin(), code.char_end.end());
-  s->char_line.insert(s->char_line.begin() + at, code.char_line.begin(), code.char_line.end());
-  s->code_end += code.tokens.size();
-  s->tokens += rest.tokens;
-  s->char_file.insert(s->char_file.end(), rest.char_file.begin(), rest.char_file.end());
-  s->char_begin.insert(s->char_begin.end(), rest.char_begin.begin(), rest.char_begin.end());
-  s->char_end.insert(s->char_end.end(), rest.char_end.begin(), rest.char_end.end());
-  s->char_line.insert(s->char_line.end(), rest.char_line.begin(), rest.char_line.end());
+  insert_at(s, s->code_end, parts[static_cast<int>(Part::kCode)]);
+  s->code_end += parts[static_cast<int>(Part::kCode)].tokens.size();
+  s->aside_end += parts[static_cast<int>(Part::kCode)].tokens.size();
+  insert_at(s, s->aside_end, parts[static_cast<int>(Part::kAside)]);
+  s->aside_end += parts[static_cast<int>(Part::kAside)].tokens.size();
+  insert_at(s, s->tokens.size(), parts[static_cast<int>(Part::kUncalled)]);
 }
 
 }  // namespace
@@ -128,7 +141,7 @@ void append_file(Submission* s, SourceFile file) {
           return std::pair<std::size_t, std::size_t>(
               starts[k], starts[k] + std::max<std::size_t>(words[k].size(), 1));
         },
-        [](std::size_t) { return false; });
+        [](std::size_t) { return Part::kCode; });
   } else {
     const std::vector<CodeToken> tokens = code_tokens(file.text);
     append_tokens(
@@ -136,7 +149,11 @@ void append_file(Submission* s, SourceFile file) {
         [&](std::size_t k) {
           return std::pair<std::size_t, std::size_t>(tokens[k].begin, tokens[k].end);
         },
-        [&](std::size_t k) { return tokens[k].aside; });
+        [&](std::size_t k) {
+          return tokens[k].aside      ? Part::kAside
+                 : tokens[k].uncalled ? Part::kUncalled
+                                      : Part::kCode;
+        });
   }
   s->files.push_back(std::move(file));
 }

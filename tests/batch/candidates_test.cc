@@ -33,7 +33,8 @@ std::string statement(std::mt19937& rng) {
       "long w = h[%] - 1;\n",    "scanf(\"%d\", &n);\n",
   };
   // Operands of differing shapes (numbers alone would all be one token).
-  static const char* const kOperands[] = {"7", "x", "(x + 1)", "a[2]", "f(x)", "-y", "p->q", "z * z"};
+  static const char* const kOperands[] = {"7",    "x",  "(x + 1)", "a[2]",
+                                          "f(x)", "-y", "p->q",    "z * z"};
   std::string s = kShapes[rng() % 10];
   for (std::size_t at; (at = s.find('%')) != std::string::npos && s[at + 1] != 'd';)
     s.replace(at, 1, kOperands[rng() % 8]);
@@ -49,23 +50,40 @@ std::string own_words(std::mt19937& rng) {
 }
 
 // A class: some submissions from shared statements, some copies of earlier
-// ones with statements dropped and added.
+// ones with statements dropped and added. Half hold a function no one
+// calls, a copy mostly its original's: those count only where matched.
 std::vector<Submission> made_class(unsigned seed, std::size_t count) {
   std::mt19937 rng(seed);
   std::vector<std::string> pool;
   for (int k = 0; k < 200; ++k) pool.push_back(statement(rng));
+  std::vector<std::string> bodies;
+  std::vector<std::string> unused;
+  auto lines = [&](unsigned n) {
+    std::string s;
+    for (; n > 0; --n) s += pool[rng() % pool.size()];
+    return s;
+  };
+  for (std::size_t k = 0; k < count; ++k) {
+    std::string body;
+    std::string dead;
+    if (k > 3 && rng() % 4 == 0) {
+      const std::size_t from = rng() % k;
+      const std::string& original = bodies[from];
+      const std::size_t cut = original.size() * (rng() % 60) / 100;
+      body = original.substr(0, original.size() - cut);
+      for (unsigned extra = rng() % 8; extra > 0; --extra) body += statement(rng);
+      if (rng() % 3 != 0) dead = unused[from];
+    } else {
+      body = own_words(rng) + lines(3 + rng() % 40);
+    }
+    if (dead.empty() && rng() % 2 == 0) dead = lines(2 + rng() % 12);
+    bodies.push_back(body);
+    unused.push_back(dead);
+  }
   std::vector<std::string> sources;
   for (std::size_t k = 0; k < count; ++k) {
-    std::string s;
-    if (k > 3 && rng() % 4 == 0) {
-      const std::string& original = sources[rng() % k];
-      const std::size_t cut = original.size() * (rng() % 60) / 100;
-      s = original.substr(0, original.size() - cut);
-      for (unsigned extra = rng() % 8; extra > 0; --extra) s += statement(rng);
-    } else {
-      s = own_words(rng);
-      for (unsigned lines = 3 + rng() % 40; lines > 0; --lines) s += pool[rng() % pool.size()];
-    }
+    std::string s = "int main() {\n" + bodies[k] + "}\n";
+    if (!unused[k].empty()) s += "int unused(int a) {\n" + unused[k] + "}\n";
     sources.push_back(s);
   }
   std::vector<Submission> subs;

@@ -18,10 +18,19 @@ std::string written(std::string_view text) {
   return out;
 }
 
+// The tokens of functions no one calls (`uncalled`), or of the rest.
+std::string part(std::string_view text, bool uncalled) {
+  std::string out;
+  for (const batch::CodeToken& t : batch::code_tokens(text))
+    if (t.uncalled == uncalled) out += t.written;
+  return out;
+}
+
 // Statements as they stand in a program: in a function that is called,
 // their variables read after them (twice: none of them is a temporary).
-const char kRead[] = "\nuse(a, b, c, d, i, k, m, n, p, q, r, s, t, x, y, z);\n"
-                     "use(a, b, c, d, i, k, m, n, p, q, r, s, t, x, y, z);\n}\n";
+const char kRead[] =
+    "\nuse(a, b, c, d, i, k, m, n, p, q, r, s, t, x, y, z);\n"
+    "use(a, b, c, d, i, k, m, n, p, q, r, s, t, x, y, z);\n}\n";
 std::string in_main(std::string_view body) {
   return written("int main() {\n" + std::string(body) + kRead);
 }
@@ -102,18 +111,16 @@ TEST(CodeTokens, DeclarationsCountForWhatTheySet) {
 TEST(CodeTokens, SettingsNoOneReadsAreLeftOut) {
   const std::string plain = in_main("y = 2;\nx = y * 3;");
   // Variables only set, counted, tested to be set: padding.
-  for (const char* padded : {"int tmp = 0;\ny = 2;\nx = y * 3;",
-                             "y = 2;\n{ int w = 1; if (w) w++; }\nx = y * 3;",
-                             "y = 2;\nwhile (w < 9) { w += 2; }\nx = y * 3;",
-                             "y = 2;\nx = y * 3;\nlong u = x % 7;\nh = u + 1;\nh--;",
-                             "y = 2;\nw = abs(y);\nx = y * 3;"})
+  for (const char* padded :
+       {"int tmp = 0;\ny = 2;\nx = y * 3;", "y = 2;\n{ int w = 1; if (w) w++; }\nx = y * 3;",
+        "y = 2;\nwhile (w < 9) { w += 2; }\nx = y * 3;",
+        "y = 2;\nx = y * 3;\nlong u = x % 7;\nh = u + 1;\nh--;", "y = 2;\nw = abs(y);\nx = y * 3;"})
     EXPECT_EQ(plain, in_main(padded)) << padded;
   // A name read anywhere, passed on, pointed to or indexed is kept, and
   // so is a setting that calls what may do something.
   for (const char* read : {"w = 1;\ny = 2;\nx = y * 3 + w;", "w = 1;\ny = 2;\nx = y * 3;\nf(w);",
-                           "w = 1;\ny = 2;\nx = y * 3;\np = &w;",
-                           "w[0] = 1;\ny = 2;\nx = y * 3;", "y = 2;\nw = rand();\nx = y * 3;",
-                           "y = 2;\nif (w) g();\nx = y * 3;"})
+                           "w = 1;\ny = 2;\nx = y * 3;\np = &w;", "w[0] = 1;\ny = 2;\nx = y * 3;",
+                           "y = 2;\nw = rand();\nx = y * 3;", "y = 2;\nif (w) g();\nx = y * 3;"})
     EXPECT_NE(plain, in_main(read)) << read;
 }
 
@@ -133,16 +140,27 @@ TEST(CodeTokens, CodeThatNeverRunsIsLeftOut) {
   EXPECT_NE(in_main("x = 1;"), in_main("if (n <= 0 && n >= 0) n--;\nx = 1;"));
   EXPECT_NE(in_main("x = 1;"), in_main("if (n > 0 && n < 9) n--;\nx = 1;"));
   EXPECT_NE(in_main("x = 1;"), in_main("if (n < 0 && m > 0) n--;\nx = 1;"));
-  // A function no one calls, and its prototype, are padding; main stays.
+  // A function no one calls stands apart, after all the rest (comments
+  // too), rewritten as the rest is; its prototype goes; main stays.
   const std::string used = "int f(int a) { return a; }\nint main() { return f(2); }\n";
-  EXPECT_EQ(written(used), written("int g(int);\n" + std::string(used) +
-                                   "int g(int b) { return b * b; }\n"));
+  const std::string padded = "int g(int);\n" + used + "int g(int b) { /* sq */ return b * b; }\n";
+  EXPECT_EQ(written(used) + "/*id*/", part(padded, false));
+  EXPECT_EQ("zhid(zhid)returnid*id;", part(padded, true));
+  EXPECT_EQ(written(used) + "zhid(zhid)returnid*id;/*id*/", written(padded));
+  EXPECT_EQ(part(used + "int h(int n) { int s = 0; for (int k = 0; k < n; k++) s += k; "
+                        "return s; }\n",
+                 true),
+            part(used + "int h(int n) { int s = 0, k = 0; while (k < n) { s += k; ++k; } "
+                        "return s; }\n",
+                 true));
   EXPECT_EQ("zhmain()returnid(0);", written("int main() { return f(0); }"));
   // Nor does one that only calls itself.
-  EXPECT_EQ(written(used), written(std::string(used) +
-                                   "int h(int b) { return b > 1 ? b * h(b - 1) : 1; }\n"));
+  const std::string self = "int h(int b) { return b > 1 ? b * h(b - 1) : 1; }\n";
+  EXPECT_EQ(written(used), part(used + self, false));
+  EXPECT_NE("", part(used + self, true));
   // In a file without main, the functions are there for the other files.
   EXPECT_EQ("zhid(zhid)returnid;", written("int g(int b) { return b; }"));
+  EXPECT_EQ("", part("int g(int b) { return b; }", true));
 }
 
 TEST(CodeTokens, ExpressionsSplitIntoTemporariesAreWhole) {
@@ -197,11 +215,13 @@ TEST(CodeTokens, SettingsThatCanTradePlacesHaveOneOrder) {
 }
 
 TEST(CodeTokens, PrototypesAreLeftOut) {
-  const std::string defined = "int f(int a, char *s) { return a; }\nint main() { return f(1, 0); }\n";
+  const std::string defined =
+      "int f(int a, char *s) { return a; }\nint main() { return f(1, 0); }\n";
   EXPECT_EQ(written(defined), written("int f(int a, char *s);\n" + defined));
   EXPECT_EQ(written(defined), written("static long long f(int, char *);\n" + defined));
   // A variable made by a call, outside every function, is no prototype.
-  const std::string uses = "int f(int a, char *s) { return a; }\nint main() { return f(x, 0) + v[1]; }\n";
+  const std::string uses =
+      "int f(int a, char *s) { return a; }\nint main() { return f(x, 0) + v[1]; }\n";
   EXPECT_EQ("id=id(0,0);" + written(uses), written("int x = f(3, 0);\n" + uses));
   EXPECT_EQ("id<zh>id(0);" + written(uses), written("vector<int> v(10);\n" + uses));
 }

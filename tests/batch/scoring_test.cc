@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "batch/candidates.h"
@@ -103,10 +102,12 @@ TEST(Scoring, CoverageUsesTheShorterSimilarityTheSumScoreTheGuardedMean) {
 TEST(Scoring, APaddedCopyKeepsWhatItSharesOfTheShorterUpToAPoint) {
   const batch::ScoreRule rule;
   std::string own;
-  for (int k = 0; k < 6; ++k) own += "q" + std::to_string(k) + " = r[" + std::to_string(k) + "] * w;\n";
+  for (int k = 0; k < 6; ++k)
+    own += "q" + std::to_string(k) + " = r[" + std::to_string(k) + "] * w;\n";
   const std::string original = kLoop + kOther + own;
   std::string padding;
-  for (int k = 0; k < 40; ++k) padding += "u" + std::to_string(k) + " = f(u" + std::to_string(k) + ") - p;\n";
+  for (int k = 0; k < 40; ++k)
+    padding += "u" + std::to_string(k) + " = f(u" + std::to_string(k) + ") - p;\n";
   const auto score_with = [&](std::size_t lines) {
     std::string copy = original;
     for (std::size_t at = 0, n = 0; n < lines; ++n) {
@@ -133,7 +134,8 @@ TEST(Scoring, APaddedCopyKeepsWhatItSharesOfTheShorterUpToAPoint) {
   // a large one is no copy of it.
   const auto [far, la2, lb2] = score_with(40);
   ASSERT_GT(lb2, rule.padding * la2);
-  EXPECT_DOUBLE_EQ(std::max(la2 / std::sqrt(la2 * lb2), rule.padding * la2 / lb2 - rule.margin), far);
+  EXPECT_DOUBLE_EQ(std::max(la2 / std::sqrt(la2 * lb2), rule.padding * la2 / lb2 - rule.margin),
+                   far);
   EXPECT_LT(far, twice);
   // Padded as far with comments, it is no larger a program: still a copy.
   std::string talk;
@@ -142,6 +144,37 @@ TEST(Scoring, APaddedCopyKeepsWhatItSharesOfTheShorterUpToAPoint) {
   ASSERT_GT(static_cast<double>(talked[1].tokens.size()),
             rule.padding * static_cast<double>(talked[0].tokens.size()));
   EXPECT_DOUBLE_EQ(1.0 - rule.margin, score_all(talked, plain(8))[0].score);
+}
+
+TEST(Scoring, AFunctionNoOneCallsCountsOnlyWhereTheOtherHoldsItToo) {
+  const std::string third =
+      "for (j = n; j > 0; j--) { if (w[j] < w[j - 1]) swap(w, j); } show(w);\n";
+  auto program = [](const std::string& body) { return "int main() {\n" + body + "}\n"; };
+  auto score = [](const std::string& a, const std::string& b) {
+    return score_all({made_of("a", a), made_of("b", b)}, plain(8))[0];
+  };
+  const batch::PairScore alone = score(program(kLoop + kOther), program(kLoop + third));
+  ASSERT_GT(alone.matched, 0u);
+  ASSERT_LT(alone.score, 1.0);
+  // One helper of a template both kept and neither calls: evidence.
+  const std::string helper =
+      "int digits(int a) { int r = 0; while (a > 0) { r += a % 10; a /= 10; } return r; }\n";
+  const batch::PairScore shared =
+      score(helper + program(kLoop + kOther), helper + program(kLoop + third));
+  EXPECT_EQ(alone.matched + made_of("h", helper).tokens.size(), shared.matched);
+  EXPECT_GT(shared.score, alone.score);
+  // One added to pad a copy: neither helps nor harms.
+  const std::string pad =
+      "double gap(double a, double b) { double d = a - b; if (d < 0) d = -d; return d; }\n";
+  const batch::PairScore padded = score(program(kLoop + kOther), pad + program(kLoop + third));
+  EXPECT_EQ(alone.matched, padded.matched);
+  EXPECT_DOUBLE_EQ(alone.score, padded.score);
+  EXPECT_DOUBLE_EQ(alone.similarity, padded.similarity);
+  // Nor does it take a run from the code that is called: the other's loop
+  // in a function no one calls matches nothing of it.
+  const batch::PairScore apart =
+      score(program(kLoop + kOther), program(third) + "void unused() {\n" + kLoop + "}\n");
+  EXPECT_EQ(score(program(kLoop + kOther), program(third)).matched, apart.matched);
 }
 
 TEST(Scoring, APairWithLittleCodeScoresLowHoweverSmall) {

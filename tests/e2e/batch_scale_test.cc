@@ -280,10 +280,17 @@ TEST(BatchScale, AnIndexOfPastSubmissionsServesAsTheFolderItWasMadeFrom) {
     library += read_bytes(kClass + "/" + name);
   write_bytes(past + "/library.c", library);
   write_bytes(fresh + "/piece.c", read_bytes(kClass + "/carol.c"));
+  // A helper no one calls, kept in two programs: it counts where both hold
+  // it, and the index keeps where such functions stand.
+  const string helper =
+      "\nint unused_digits(int a) { int r = 0; while (a > 0) { r += a % 10; a /= 10; } return r; "
+      "}\n";
+  write_bytes(past + "/hal.c", read_bytes(kClass + "/dave.c") + helper);
+  write_bytes(fresh + "/hank.c", read_bytes(kClass + "/ken.c") + helper);
   const string index = dir.path() + "/past.idx";
   const RunResult written = batch({"--write-index", index, past});
   EXPECT_EQ(0, written.exit_status) << written.err;
-  EXPECT_NE(string::npos, written.err.find("wrote 8 submissions")) << written.err;
+  EXPECT_NE(string::npos, written.err.find("wrote 9 submissions")) << written.err;
 
   for (const char* format : {"csv", "json"}) {
     const RunResult by_folder = batch({"--format", format, "--old", past, fresh});
@@ -331,7 +338,7 @@ TEST(BatchScale, AnIndexOfPastSubmissionsServesAsTheFolderItWasMadeFrom) {
   write_bytes(dir.path() + "/blank.c", "");
   const RunResult blank = batch({"--old", dir.path() + "/blank.c", fresh});
   EXPECT_EQ("", blank.err);
-  EXPECT_EQ(0u, blank.out.find("7 submissions, ")) << blank.out;
+  EXPECT_EQ(0u, blank.out.find("8 submissions, ")) << blank.out;
   write_bytes(dir.path() + "/blank.zip", "");
   const RunResult zip = batch({"--old", dir.path() + "/blank.zip", fresh});
   EXPECT_EQ("ccsim-batch: no source found in " + dir.path() + "/blank.zip\n", zip.err);
