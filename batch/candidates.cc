@@ -173,12 +173,12 @@ Found score_candidates(std::vector<Prepared>* prepared, const PairRange& range, 
   // What the bounds read of every partner, side by side by row: read from
   // the submissions themselves, each would cost a cache miss.
   std::vector<std::size_t> length(n);
-  std::vector<std::size_t> whole(n);  // with the functions no one calls
+  std::vector<std::size_t> whole(n);  // with the code that does nothing
   std::vector<std::size_t> code(n);
   std::vector<double> reach(n);
   for (std::size_t r = 0; r < n; ++r) {
     length[r] = p[order[r]].length;
-    whole[r] = length[r] + p[order[r]].uncalled_length;
+    whole[r] = length[r] + p[order[r]].idle_length;
     code[r] = p[order[r]].code_length;
     reach[r] = p[order[r]].names.reach;
   }
@@ -214,8 +214,8 @@ Found score_candidates(std::vector<Prepared>* prepared, const PairRange& range, 
       const std::uint32_t q = scratch.touched[t];
       const std::size_t other = length[q];
       const std::size_t most_code = std::max(code[r], code[q]);
-      // The lengths without the functions no one calls bound the score
-      // from above: a pair's lengths count those only where it matches.
+      // The lengths without the code that does nothing bound the score
+      // from above: a pair's lengths count it only where it is tiled.
       const std::uint64_t bound =
           std::min<std::uint64_t>({scratch.partners[q].covered, whole[r], whole[q]});
       scratch.partners[q] = Scratch::Partner{};

@@ -92,7 +92,10 @@ class Statements {
     out_.reserve(in.size());
   }
 
-  std::vector<RawToken> rewritten() {
+  // The statements rewritten; the settings of variables never used go to
+  // `unused` (when given).
+  std::vector<RawToken> rewritten(std::vector<RawToken>* unused = nullptr) {
+    unused_ = unused;
     copy(0, in_.size());
     return std::move(out_);
   }
@@ -225,14 +228,21 @@ class Statements {
   // One declarator in [b, e): `x`, `a[10]`, `x = 1`.
   void declarator(std::size_t b, std::size_t e) {
     if (b >= e || !is_identifier(in_[b]) || top_level(in_, b, e, "=").empty()) return;
-    if (uses_[in_[b].text] <= 1) return;  // set, never used
+    const std::size_t start = out_.size();
     copy(b, e);
     out_.push_back(made(";", CodeKind::kSymbol, in_[e - 1]));
+    if (uses_[in_[b].text] <= 1) {  // set, never used
+      if (unused_ != nullptr)
+        unused_->insert(unused_->end(), out_.begin() + static_cast<std::ptrdiff_t>(start),
+                        out_.end());
+      out_.resize(start);
+    }
   }
 
   const std::vector<RawToken>& in_;
   std::unordered_map<std::string_view, int> uses_;
   std::vector<RawToken> out_;
+  std::vector<RawToken>* unused_ = nullptr;
 };
 
 // Functions no one calls: every use of the name is outside every function,
@@ -387,11 +397,14 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in) {
 }
 
 std::vector<RawToken> rewrite_statements(const std::vector<RawToken>& in,
-                                         std::vector<RawToken>* uncalled) {
-  std::vector<RawToken> dropped;
+                                         std::vector<RawToken>* idle) {
+  std::vector<RawToken> uncalled;
+  std::vector<RawToken> unused;
   std::vector<RawToken> out =
-      Statements(without_uncalled_functions(without_prototypes(in), &dropped)).rewritten();
-  if (uncalled != nullptr && !dropped.empty()) *uncalled = Statements(dropped).rewritten();
+      Statements(without_uncalled_functions(without_prototypes(in), &uncalled)).rewritten(&unused);
+  if (idle == nullptr) return out;
+  if (!uncalled.empty()) *idle = Statements(uncalled).rewritten(&unused);
+  idle->insert(idle->end(), unused.begin(), unused.end());
   return out;
 }
 

@@ -20,7 +20,7 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in);
 /// - in the file that holds `main`, a function no one calls (every use of
 ///   its name is where it is declared or defined, outside every function,
 ///   or in its own body) is taken out and written, rewritten as the rest
-///   is, to `uncalled` (when given); a file without `main` holds functions
+///   is, to `idle` (when given); a file without `main` holds functions
 ///   other files call;
 /// - `if (0) ...` and `while (0) ...` with no `else` (or a condition of two
 ///   bounds on one name that no value meets, `x < 0 && x > 0`), and a `for` loop with
@@ -28,8 +28,8 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in);
 /// - `for (a; b; c) s` is `a; while (b) { s c; }`;
 /// - `return c ? x : y;` and `v = c ? x : y;` are `if (c) ... else ...`;
 /// - a declaration keeps only what it sets: `int x = 1, y;` is `x = 1;`, and
-///   a variable named nowhere else is left out.
+///   what it sets of a variable named nowhere else goes to `idle` too.
 std::vector<RawToken> rewrite_statements(const std::vector<RawToken>& in,
-                                         std::vector<RawToken>* uncalled = nullptr);
+                                         std::vector<RawToken>* idle = nullptr);
 
 }  // namespace batch

@@ -81,11 +81,11 @@ class Writer {
   explicit Writer(std::vector<CodeToken>* out) : out_(out) {}
 
   void add(std::string_view written, std::uint32_t begin, std::uint32_t end, bool aside = false) {
-    if (!written.empty()) out_->push_back(CodeToken{written, begin, end, aside, uncalled_});
+    if (!written.empty()) out_->push_back(CodeToken{written, begin, end, aside, idle_});
   }
 
-  // Whether what is written from now on is in functions no one calls.
-  void write_uncalled(bool uncalled) { uncalled_ = uncalled; }
+  // Whether what is written from now on is code that does nothing.
+  void write_idle(bool idle) { idle_ = idle; }
 
   // Writes the token at `k` with what it makes one form; returns the next.
   std::size_t write(const std::vector<RawToken>& in, std::size_t k) {
@@ -142,7 +142,7 @@ class Writer {
   }
 
   std::vector<CodeToken>* out_;
-  bool uncalled_ = false;
+  bool idle_ = false;
 };
 
 // A statement's written form, for putting statements in order.
@@ -158,30 +158,34 @@ std::string written_statement(const std::vector<RawToken>& in, std::size_t b, st
   return key;
 }
 
-// The passes after the statement rewrites, over code rewritten.
-std::vector<RawToken> settled(std::vector<RawToken> rewritten) {
-  return order_statements(without_temporaries(without_unread_settings(std::move(rewritten))),
-                          written_statement);
+// The passes after the statement rewrites, over code rewritten; the
+// settings no one reads go to `unread`.
+std::vector<RawToken> settled(std::vector<RawToken> rewritten, std::vector<RawToken>* unread) {
+  return order_statements(
+      without_temporaries(without_unread_settings(std::move(rewritten), unread)),
+      written_statement);
 }
 
 }  // namespace
 
 std::vector<CodeToken> code_tokens(std::string_view text) {
   std::vector<Aside> aside;
-  std::vector<RawToken> uncalled;
+  std::vector<RawToken> idle;
+  std::vector<RawToken> unread;
   const std::vector<RawToken> in =
-      settled(rewrite_statements(read_through_aliases(scan_code(text, &aside)), &uncalled));
+      settled(rewrite_statements(read_through_aliases(scan_code(text, &aside)), &idle), &unread);
   std::vector<CodeToken> out;
   out.reserve(in.size());
   Writer writer(&out);
   for (std::size_t k = 0; k < in.size();) k = writer.write(in, k);
-  // Functions no one calls stand after the called code: they pad a copy
-  // where they are new, and are evidence where the other holds them too.
-  if (!uncalled.empty()) {
-    uncalled = settled(std::move(uncalled));
-    writer.write_uncalled(true);
-    for (std::size_t k = 0; k < uncalled.size();) k = writer.write(uncalled, k);
-    writer.write_uncalled(false);
+  // Code that does nothing stands after the code that works: it pads a
+  // copy where it is new, and is evidence where the other holds it too.
+  if (!idle.empty() || !unread.empty()) {
+    idle = settled(std::move(idle), &unread);
+    idle.insert(idle.end(), unread.begin(), unread.end());
+    writer.write_idle(true);
+    for (std::size_t k = 0; k < idle.size();) k = writer.write(idle, k);
+    writer.write_idle(false);
   }
   // The text of messages, then of comments, as ccsim tokenises it: a
   // comment put between two messages cuts no run of them.

@@ -17,9 +17,13 @@
 // - a run of integer type words (`unsigned long long`) is one `zh`;
 // - macros and typedefs are read through, and statements rewritten as
 //   code_rewrites.h says: `for` as `while`, `?:` as `if`, declarations as
-//   what they set, code that never runs left out, functions no one calls
-//   after all the rest (they count only where both submissions hold them:
-//   see scoring.h);
+//   what they set, code that never runs left out;
+// - code that does nothing stands after all the rest (`idle`): functions
+//   no one calls, and the settings of variables no one reads
+//   (unread_settings.h) or names again. It counts only as far as the
+//   other submission's code that does nothing matches it (scoring.h): a
+//   helper or a constant no one uses, copied with the rest of a template,
+//   is evidence; one added to pad a copy cuts no run and weighs nothing;
 // - the rest is written as ccsim writes it: identifiers as `id`, `int`,
 //   `long` and `short` as `zh`, `float` and `double` as `fu`, ccsim's
 //   keywords and symbols as they are, every other symbol left out.
@@ -38,14 +42,14 @@ struct CodeToken {
   std::string_view written;  // what it adds to the token string (never empty)
   std::uint32_t begin = 0;   // the source bytes it stands for
   std::uint32_t end = 0;
-  bool aside = false;     // the text of a comment or a literal, after the code
-  bool uncalled = false;  // in a function no one calls, after the called code
+  bool aside = false;  // the text of a comment or a literal, after the code
+  bool idle = false;   // code that does nothing, after all the rest
 };
 
 /// The tokens of `text` (a source with LF line ends) as the batch compares
-/// them: its code, then the functions no one calls (`uncalled`), then the
-/// text of its comments and string literals (`aside`). The written forms view `text` or the
-/// program's own constants.
+/// them: its code, then the code that does nothing (`idle`), then the
+/// text of its comments and string literals (`aside`). The written forms
+/// view `text` or the program's own constants.
 std::vector<CodeToken> code_tokens(std::string_view text);
 
 }  // namespace batch

@@ -17,8 +17,8 @@ constexpr char kMagic[] = "ccsim-batch index\n";
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 // 2: where each file lay; 3: the batch tokens; 4: their statements in one
 // order, and where their code ends; 5: conditions that never hold, library
-// calls that only compute, settings no one reads; 6: functions no one calls
-// kept after the text of comments and literals, and where that ends
+// calls that only compute, settings no one reads; 6: code that does
+// nothing kept after the text of comments and literals, and where that ends
 constexpr std::uint32_t kVersion = 6;
 constexpr std::uint32_t kStopsAtEofByte = 1;
 

@@ -119,8 +119,8 @@ LineFigures LineCounter::figures(std::uint32_t first, std::uint32_t second,
 
 namespace {
 
-// True if character `c` of `s` is code (called or not), not the text of a
-// comment or a literal.
+// True if character `c` of `s` is code (working or idle), not the text of
+// a comment or a literal.
 bool is_code(const Submission& s, std::size_t c) { return c < s.code_end || c >= s.aside_end; }
 
 }  // namespace

@@ -53,11 +53,11 @@ std::vector<Prepared> prepare_all(const std::vector<Submission>& subs, const Pre
           std::count(p.allowed.begin() + static_cast<std::ptrdiff_t>(from),
                      p.allowed.begin() + static_cast<std::ptrdiff_t>(to), 1));
     };
-    p.uncalled_end = p.allowed.size();
-    p.uncalled_begin = std::min(subs[k].aside_end, p.uncalled_end);
-    p.code_length = allowed_in(0, std::min(subs[k].code_end, p.uncalled_begin));
-    p.length = allowed_in(0, p.uncalled_begin);
-    p.uncalled_length = allowed_in(p.uncalled_begin, p.uncalled_end);
+    p.idle_end = p.allowed.size();
+    p.idle_begin = std::min(subs[k].aside_end, p.idle_end);
+    p.code_length = allowed_in(0, std::min(subs[k].code_end, p.idle_begin));
+    p.length = allowed_in(0, p.idle_begin);
+    p.idle_length = allowed_in(p.idle_begin, p.idle_end);
   });
   if (how.names) {
     std::vector<NameVector> names = name_vectors(subs, how.given, jobs);
@@ -73,16 +73,16 @@ void prepare_sources(std::vector<Prepared>* prepared, const std::vector<std::uin
   parallel_for(prepared->size(), jobs, [&](std::size_t k) {
     Prepared& p = (*prepared)[k];
     if (!needed[k] || p.ready) return;
-    if (p.uncalled_length == 0) {
+    if (p.idle_length == 0) {
       p.source.prepare(p.text, p.allowed.data());
     } else {
-      std::vector<std::uint8_t> called = p.allowed;
-      std::fill(called.begin() + static_cast<std::ptrdiff_t>(p.uncalled_begin),
-                called.begin() + static_cast<std::ptrdiff_t>(p.uncalled_end), 0);
-      p.source.prepare(p.text, called.data());
-      p.uncalled.prepare(p.text.substr(p.uncalled_begin, p.uncalled_end - p.uncalled_begin),
-                         p.allowed.data() + p.uncalled_begin);
-      p.uncalled.prepare_grams(min_match);
+      std::vector<std::uint8_t> working = p.allowed;
+      std::fill(working.begin() + static_cast<std::ptrdiff_t>(p.idle_begin),
+                working.begin() + static_cast<std::ptrdiff_t>(p.idle_end), 0);
+      p.source.prepare(p.text, working.data());
+      p.idle.prepare(p.text.substr(p.idle_begin, p.idle_end - p.idle_begin),
+                     p.allowed.data() + p.idle_begin);
+      p.idle.prepare_grams(min_match);
     }
     p.source.prepare_grams(min_match);
     p.ready = true;
@@ -91,15 +91,16 @@ void prepare_sources(std::vector<Prepared>* prepared, const std::vector<std::uin
 
 namespace {
 
-// The tiles of `a` against `b`: their called code and the rest, then
-// their functions no one calls against each other's.
+// The tiles of `a` against `b`: their code that works and the text of
+// their comments and messages, then their code that does nothing against
+// each other's.
 std::vector<compare::Match> all_tiles(const Prepared& a, const Prepared& b, int min_match) {
   thread_local compare::GreedyTiler tiler;
   std::vector<compare::Match> tiles = tiler.run(a.source, b.source, min_match);
-  if (a.uncalled_length > 0 && b.uncalled_length > 0)
-    for (compare::Match m : tiler.run(a.uncalled, b.uncalled, min_match)) {
-      m.a += a.uncalled_begin;
-      m.b += b.uncalled_begin;
+  if (a.idle_length > 0 && b.idle_length > 0)
+    for (compare::Match m : tiler.run(a.idle, b.idle, min_match)) {
+      m.a += a.idle_begin;
+      m.b += b.idle_begin;
       tiles.push_back(m);
     }
   return tiles;
@@ -132,12 +133,12 @@ PairScore score_pair(const std::vector<Prepared>& prepared, std::uint32_t i, std
     ++s.tiles;
   };
   for (const compare::Match& m : tiler.run(a.source, b.source, min_match)) add(m);
-  // Functions no one calls count in the lengths as far as they are tiled.
-  const std::uint64_t called = s.matched;
-  if (a.uncalled_length > 0 && b.uncalled_length > 0)
-    for (const compare::Match& m : tiler.run(a.uncalled, b.uncalled, min_match)) add(m);
-  const std::size_t length_a = a.length + (s.matched - called);
-  const std::size_t length_b = b.length + (s.matched - called);
+  // Code that does nothing counts in the lengths as far as it is tiled.
+  const std::uint64_t working = s.matched;
+  if (a.idle_length > 0 && b.idle_length > 0)
+    for (const compare::Match& m : tiler.run(a.idle, b.idle, min_match)) add(m);
+  const std::size_t length_a = a.length + (s.matched - working);
+  const std::size_t length_b = b.length + (s.matched - working);
   const std::size_t shorter = std::min(length_a, length_b);
   const auto matched = static_cast<double>(s.matched);
   s.coverage = shorter == 0 ? 0.0 : matched / static_cast<double>(shorter);

@@ -19,23 +19,23 @@ namespace batch {
 struct Prepared {
   std::string_view text;       // the token string
   compare::TileSource source;  // for tiling: made by prepare_sources()
-  // The functions no one calls, tiled only against the other's (positions
-  // from uncalled_begin): a function added to pad a copy takes no run from
-  // the code that is called.
-  compare::TileSource uncalled;
+  // Its code that does nothing (code_tokens.h), tiled only against the
+  // other's (positions from idle_begin): a function added to pad a copy
+  // takes no run from the code that works.
+  compare::TileSource idle;
   bool ready = false;  // `source` is made
   std::vector<std::uint8_t> allowed;
   std::vector<compare::Match> template_tiles;
   std::vector<Span> common;
-  // Token-string length less template and common code and less the
-  // functions no one calls: those count only where the pair's tiles them.
+  // Token-string length less template and common code and less the code
+  // that does nothing: that counts only as far as a pair's tiles hold it.
   std::size_t length = 0;
-  std::size_t code_length = 0;     // of which called code: not the text of comments and messages
-  std::size_t uncalled_begin = 0;  // where the functions no one calls lie in `text`
-  std::size_t uncalled_end = 0;
-  std::size_t uncalled_length = 0;  // less template and common code
-  std::uint64_t content = 0;        // a hash of the token string, to orient pairs
-  NameVector names;                 // empty when names are not weighed
+  std::size_t code_length = 0;  // of which code: not the text of comments and messages
+  std::size_t idle_begin = 0;   // where the code that does nothing lies in `text`
+  std::size_t idle_end = 0;
+  std::size_t idle_length = 0;  // less template and common code
+  std::uint64_t content = 0;    // a hash of the token string, to orient pairs
+  NameVector names;             // empty when names are not weighed
 };
 
 /// What is taken out before pairs are tiled.

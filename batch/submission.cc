@@ -78,7 +78,7 @@ bool is_source_name(std::string_view path, const Reading& reading) {
 namespace {
 
 // Where a token goes in the token string.
-enum class Part { kCode, kUncalled, kAside };
+enum class Part { kCode, kIdle, kAside };
 
 // One part's characters, with the file, bytes and line of each.
 struct Stretch {
@@ -99,8 +99,8 @@ void insert_at(Submission* s, std::size_t at, const Stretch& add) {
 // Each token onto the token string, with the file, bytes and line of each
 // of its characters. `part_of` says where a token goes: the code after the
 // code of the files before (a run may go on from one file into the next),
-// the text of comments and literals after theirs, the functions no one
-// calls at the end.
+// the text of comments and literals after theirs, the code that does
+// nothing at the end.
 template <typename Tokens, typename Written, typename Span, typename PartOf>
 void append_tokens(Submission* s, const SourceFile& file, const Tokens& tokens, Written written_of,
                    Span span_of, PartOf part_of) {
@@ -126,7 +126,7 @@ void append_tokens(Submission* s, const SourceFile& file, const Tokens& tokens, 
   s->aside_end += parts[static_cast<int>(Part::kCode)].tokens.size();
   insert_at(s, s->aside_end, parts[static_cast<int>(Part::kAside)]);
   s->aside_end += parts[static_cast<int>(Part::kAside)].tokens.size();
-  insert_at(s, s->tokens.size(), parts[static_cast<int>(Part::kUncalled)]);
+  insert_at(s, s->tokens.size(), parts[static_cast<int>(Part::kIdle)]);
 }
 
 }  // namespace
@@ -150,9 +150,7 @@ void append_file(Submission* s, SourceFile file) {
           return std::pair<std::size_t, std::size_t>(tokens[k].begin, tokens[k].end);
         },
         [&](std::size_t k) {
-          return tokens[k].aside      ? Part::kAside
-                 : tokens[k].uncalled ? Part::kUncalled
-                                      : Part::kCode;
+          return tokens[k].aside ? Part::kAside : tokens[k].idle ? Part::kIdle : Part::kCode;
         });
   }
   s->files.push_back(std::move(file));

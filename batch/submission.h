@@ -40,7 +40,7 @@ struct Submission {
   std::string tokens;  // the token string of all its files, in order
   // Where its files' code ends in `tokens`: the text of their comments and
   // literals follows it (all of it is code as ccsim tokenises), up to
-  // `aside_end`; then the functions no one calls in them.
+  // `aside_end`; then their code that does nothing (code_tokens.h).
   std::size_t code_end = 0;
   std::size_t aside_end = 0;
   // Per token-string character: its file and its token's bytes in that text.

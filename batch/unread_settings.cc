@@ -3,8 +3,8 @@
 #include "batch/unread_settings.h"
 
 #include <string_view>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "batch/code_brackets.h"
 
@@ -94,7 +94,8 @@ class Unread {
     if (!is_identifier(t) || t.directive != 0) return {};
     const RawToken& op = in_[b + 1];
     if ((is_symbol(op, "++") || is_symbol(op, "--")) && e - b == 3) return t.text;
-    return is_assignment(op) && e - b > 3 && only_computes(in_, b + 2, e - 1) ? t.text : std::string_view();
+    return is_assignment(op) && e - b > 3 && only_computes(in_, b + 2, e - 1) ? t.text
+                                                                              : std::string_view();
   }
 
   const std::vector<RawToken>& in_;
@@ -103,15 +104,20 @@ class Unread {
 
 }  // namespace
 
-std::vector<RawToken> without_unread_settings(std::vector<RawToken> in) {
+std::vector<RawToken> without_unread_settings(std::vector<RawToken> in,
+                                              std::vector<RawToken>* unread) {
   std::vector<RawToken> out = std::move(in);
   for (int round = 0; round < kRounds; ++round) {
     std::vector<std::uint8_t> drop(out.size(), 0);
     if (!Unread(out).mark(&drop)) break;
     std::vector<RawToken> kept;
     kept.reserve(out.size());
-    for (std::size_t k = 0; k < out.size(); ++k)
-      if (!drop[k]) kept.push_back(out[k]);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      if (!drop[k])
+        kept.push_back(out[k]);
+      else if (unread != nullptr)
+        unread->push_back(out[k]);
+    }
     out = std::move(kept);
   }
   return out;

@@ -18,11 +18,11 @@ std::string written(std::string_view text) {
   return out;
 }
 
-// The tokens of functions no one calls (`uncalled`), or of the rest.
-std::string part(std::string_view text, bool uncalled) {
+// The tokens of code that does nothing (`idle`), or of the rest.
+std::string part(std::string_view text, bool idle) {
   std::string out;
   for (const batch::CodeToken& t : batch::code_tokens(text))
-    if (t.uncalled == uncalled) out += t.written;
+    if (t.idle == idle) out += t.written;
   return out;
 }
 
@@ -33,6 +33,14 @@ const char kRead[] =
     "use(a, b, c, d, i, k, m, n, p, q, r, s, t, x, y, z);\n}\n";
 std::string in_main(std::string_view body) {
   return written("int main() {\n" + std::string(body) + kRead);
+}
+// Of the statements in main: the code that works, or the code that does
+// nothing.
+std::string working_in_main(std::string_view body) {
+  return part("int main() {\n" + std::string(body) + kRead, false);
+}
+std::string idle_in_main(std::string_view body) {
+  return part("int main() {\n" + std::string(body) + kRead, true);
 }
 
 TEST(CodeTokens, CommentsAndMessagesStandAfterTheCode) {
@@ -99,29 +107,39 @@ TEST(CodeTokens, DeclarationsCountForWhatTheySet) {
   // Where a variable is declared, and as what, is no part of the code.
   EXPECT_EQ(in_main("int x = 5;\nlong y;\ny = x;"), in_main("long x; int y;\nx = 5;\ny = x;"));
   EXPECT_EQ(in_main("x = 1; y = x;"), in_main("int x = 1, unused; y = x;"));
-  // A variable set and never used again is padding.
-  EXPECT_EQ(in_main("y = 2;"), in_main("int spare = 7; y = 2;"));
+  // A variable set and never used again does nothing: it stands apart.
+  EXPECT_EQ(in_main("y = 2;"), working_in_main("int spare = 7; y = 2;"));
+  EXPECT_EQ("id=0;", idle_in_main("int spare = 7; y = 2;"));
+  EXPECT_EQ("", idle_in_main("int x = 1, unused; y = x;"));
   // Also right after a preprocessor line, which ends what it holds.
   EXPECT_EQ(written("#define N long\n") + written("int main() { return 0; }"),
-            written("#define N long\nint spare = 7;\nint main() { return 0; }"));
+            part("#define N long\nint spare = 7;\nint main() { return 0; }", false));
   // A function's parameters and a for loop's variable are kept as code.
   EXPECT_EQ("id(zhid,zhid)", written("f(int a, long b)"));
 }
 
-TEST(CodeTokens, SettingsNoOneReadsAreLeftOut) {
+TEST(CodeTokens, SettingsNoOneReadsStandApart) {
   const std::string plain = in_main("y = 2;\nx = y * 3;");
-  // Variables only set, counted, tested to be set: padding.
+  // Variables only set, counted, tested to be set: padding, after the code
+  // that works.
   for (const char* padded :
        {"int tmp = 0;\ny = 2;\nx = y * 3;", "y = 2;\n{ int w = 1; if (w) w++; }\nx = y * 3;",
         "y = 2;\nwhile (w < 9) { w += 2; }\nx = y * 3;",
-        "y = 2;\nx = y * 3;\nlong u = x % 7;\nh = u + 1;\nh--;", "y = 2;\nw = abs(y);\nx = y * 3;"})
-    EXPECT_EQ(plain, in_main(padded)) << padded;
+        "y = 2;\nx = y * 3;\nlong u = x % 7;\nh = u + 1;\nh--;",
+        "y = 2;\nw = abs(y);\nx = y * 3;"}) {
+    EXPECT_EQ(plain, working_in_main(padded)) << padded;
+    EXPECT_EQ(plain + idle_in_main(padded), in_main(padded)) << padded;
+    EXPECT_NE("", idle_in_main(padded)) << padded;
+  }
+  EXPECT_EQ("id=0;if(id)++id;", idle_in_main("y = 2;\n{ int w = 1; if (w) w++; }\nx = y * 3;"));
   // A name read anywhere, passed on, pointed to or indexed is kept, and
   // so is a setting that calls what may do something.
   for (const char* read : {"w = 1;\ny = 2;\nx = y * 3 + w;", "w = 1;\ny = 2;\nx = y * 3;\nf(w);",
                            "w = 1;\ny = 2;\nx = y * 3;\np = &w;", "w[0] = 1;\ny = 2;\nx = y * 3;",
-                           "y = 2;\nw = rand();\nx = y * 3;", "y = 2;\nif (w) g();\nx = y * 3;"})
-    EXPECT_NE(plain, in_main(read)) << read;
+                           "y = 2;\nw = rand();\nx = y * 3;", "y = 2;\nif (w) g();\nx = y * 3;"}) {
+    EXPECT_NE(plain, working_in_main(read)) << read;
+    EXPECT_EQ("", idle_in_main(read)) << read;
+  }
 }
 
 TEST(CodeTokens, CodeThatNeverRunsIsLeftOut) {
