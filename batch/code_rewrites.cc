@@ -113,6 +113,8 @@ class Statements {
     if ((past = conditional(k, e)) != kNone) return past;
     if ((past = declaration(k, e)) != kNone) return past;
     if ((past = printing(k, e)) != kNone) return past;
+    // An empty statement first in a block does nothing: `{ ; x++; }`.
+    if (is_symbol(in_[k], ";") && !out_.empty() && is_symbol(out_.back(), "{")) return k + 1;
     out_.push_back(in_[k]);
     return k + 1;
   }
@@ -151,7 +153,8 @@ class Statements {
   }
 
   // for (a; b; c) s  as  a; while (b) { s c; }; a declaration in `a` as
-  // what it sets; an empty loop that calls nothing as nothing.
+  // what it sets. An empty loop is no dead code: `for (n = 0; s[n]; n++);`
+  // counts; one whose variables no one reads is a setting no one reads.
   std::size_t for_loop(std::size_t k, std::size_t e) {
     if (!is_word(in_[k], "for") || k + 1 >= e || !is_symbol(in_[k + 1], "(")) return kNone;
     const std::size_t c = closer(in_, k + 1, e);
@@ -161,9 +164,6 @@ class Statements {
     if (semis.size() != 2 || past == kNone) return kNone;
     const std::size_t s1 = semis[0];
     const std::size_t s2 = semis[1];
-    bool calls = false;
-    for (std::size_t j = s1; j < s2; ++j) calls = calls || is_symbol(in_[j], "(");
-    if (past == c + 2 && is_symbol(in_[c + 1], ";") && !calls) return past;
     std::size_t init = k + 2;
     while (init < s1 && is_type_word(in_[init])) ++init;
     copy(init, s1);

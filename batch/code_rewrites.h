@@ -23,9 +23,10 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in);
 ///   is, to `idle` (when given); a file without `main` holds functions
 ///   other files call;
 /// - `if (0) ...` and `while (0) ...` with no `else` (or a condition of two
-///   bounds on one name that no value meets, `x < 0 && x > 0`), and a `for` loop with
-///   an empty body and no call in its condition, are left out;
-/// - `for (a; b; c) s` is `a; while (b) { s c; }`;
+///   bounds on one name that no value meets, `x < 0 && x > 0`) are left
+///   out, as is an empty statement first in a block (`{ ; x++; }`);
+/// - `for (a; b; c) s` is `a; while (b) { s c; }`, an empty loop too: its
+///   step may set what is read after it (`for (n = 0; s[n]; n++);`);
 /// - `return c ? x : y;` and `v = c ? x : y;` are `if (c) ... else ...`;
 /// - a declaration keeps only what it sets: `int x = 1, y;` is `x = 1;`, and
 ///   what it sets of a variable named nowhere else goes to `idle` too.

@@ -10,6 +10,7 @@
 
 #include "batch/code_rewrites.h"
 #include "batch/code_scan.h"
+#include "batch/constant_settings.h"
 #include "batch/statement_order.h"
 #include "batch/temporaries.h"
 #include "batch/unread_settings.h"
@@ -161,9 +162,9 @@ std::string written_statement(const std::vector<RawToken>& in, std::size_t b, st
 // The passes after the statement rewrites, over code rewritten; the
 // settings no one reads go to `unread`.
 std::vector<RawToken> settled(std::vector<RawToken> rewritten, std::vector<RawToken>* unread) {
-  return order_statements(
-      without_temporaries(without_unread_settings(std::move(rewritten), unread)),
-      written_statement);
+  return order_statements(without_temporaries(constants_set_where_used(
+                              without_unread_settings(std::move(rewritten), unread))),
+                          written_statement);
 }
 
 }  // namespace

@@ -94,6 +94,10 @@ TEST(CodeTokens, LoopsAndChoicesAreOneForm) {
   EXPECT_EQ(in_main("for (int i = 0; i < n; ++i) { s += i; }"),
             in_main("i = 0; while (i < n) { s += i; i += 1; }"));
   EXPECT_EQ(in_main("for (;;) go();"), in_main("while () go();"));
+  // An empty statement first in a block does nothing; an empty loop counts
+  // (its step sets what is read after it).
+  EXPECT_EQ(in_main("while (i < n) { i++; }"), in_main("while (i < n) { ; i++; }"));
+  EXPECT_EQ(in_main("n = 0; while (s[n]) n++;"), in_main("for (n = 0; s[n]; n++);"));
   EXPECT_EQ("zhmain()while()id();", written("int main() { for (;;) go(); }"));
   EXPECT_EQ(in_main("x = a > b ? a : b;"), in_main("if (a > b) x = a; else x = b;"));
   EXPECT_EQ(in_main("return c ? 1 : 2;"), in_main("if (c) return 1;\nelse return 2;"));
@@ -146,7 +150,7 @@ TEST(CodeTokens, CodeThatNeverRunsIsLeftOut) {
   EXPECT_EQ(in_main("x = 1;"), in_main("x = 1;\nif (0) { x = 2; }"));
   EXPECT_EQ(in_main("x = 1;"), in_main("while (0) x++;\nx = 1;"));
   EXPECT_EQ(in_main("x = 1;"), in_main("while (false) { x--; }\nx = 1;"));
-  EXPECT_EQ(in_main("x = 1;"), in_main("for (k = 0; k < 0; k++) ;\nx = 1;"));
+  EXPECT_EQ(in_main("x = 1;"), working_in_main("for (u = 0; u < 0; u++) ;\nx = 1;"));
   // A loop that calls something does something; if (0) with an else runs it.
   EXPECT_NE(in_main("x = 1;"), in_main("for (k = 0; read(k); k++) ;\nx = 1;"));
   EXPECT_NE(in_main("b();"), in_main("if (0) a(); else b();"));
@@ -181,6 +185,21 @@ TEST(CodeTokens, CodeThatNeverRunsIsLeftOut) {
   EXPECT_EQ("", part("int g(int b) { return b; }", true));
 }
 
+TEST(CodeTokens, SettingsOfConstantsStandWhereFirstUsed) {
+  // Declared at the top of the function or right before the loop: one form.
+  const std::string loop = "while (i < n) { s += i; i++; }\nprintf(\"%d\", s);";
+  EXPECT_EQ(in_main("scanf(\"%d\", &n);\ns = 0;\ni = 0;\n" + loop),
+            in_main("int s = 0, i = 0;\nscanf(\"%d\", &n);\n" + loop));
+  EXPECT_EQ(in_main("scanf(\"%d\", &n);\nfound = false;\n" + loop + "\nif (found) f();"),
+            in_main("bool found = false;\nscanf(\"%d\", &n);\n" + loop + "\nif (found) f();"));
+  // Before the whole statement that first names it, not into its block.
+  EXPECT_EQ(in_main("f();\nx = -1;\nif (c) { g(x); }"), in_main("x = -1;\nf();\nif (c) { g(x); }"));
+  // A value that reads something stays where it is; so does a setting
+  // that would pass a label.
+  EXPECT_NE(in_main("f(&y);\nx = y;\ng(x);"), in_main("x = y;\nf(&y);\ng(x);"));
+  EXPECT_NE(in_main("f();\nx = 0;\nagain: g(x);"), in_main("x = 0;\nf();\nagain: g(x);"));
+}
+
 TEST(CodeTokens, ExpressionsSplitIntoTemporariesAreWhole) {
   // A value set and read once, in the next statement, is written where it
   // is read, bracketed where an operator beside it binds harder.
@@ -194,7 +213,7 @@ TEST(CodeTokens, ExpressionsSplitIntoTemporariesAreWhole) {
   // it is set again or pointed to, or only inside a block.
   const std::string whole = "id=id*id+id;";
   ASSERT_NE(std::string::npos, in_main("x = a * b + c;").find(whole));
-  for (const char* kept : {"w = a * b;\nx = w + c;\ny = w;", "w = a * b;\ny = 1;\nx = w + c;",
+  for (const char* kept : {"w = a * b;\nx = w + c;\ny = w;", "w = a * b;\ny = a;\nx = w + c;",
                            "w = g(a);\nx = w + c;", "w = a * b;\nw += c;\nx = w;",
                            "w = a * b;\nf(&w);", "w = a * b;\nwhile (c) { x = w + c; }"})
     EXPECT_EQ(std::string::npos, in_main(kept).find(whole)) << kept;
@@ -211,7 +230,7 @@ TEST(CodeTokens, SettingsThatCanTradePlacesHaveOneOrder) {
   EXPECT_NE(in_main("i++;\ns = s + i * 3;"), in_main("s = s + i * 3;\ni++;"));
   // Calls and streams stay in their order, and nothing moves across them
   // (nor across control flow).
-  EXPECT_NE(in_main("scanf(\"%d\", &n);\nk = 1;"), in_main("k = 1;\nscanf(\"%d\", &n);"));
+  EXPECT_NE(in_main("scanf(\"%d\", &n);\nk = m + 1;"), in_main("k = m + 1;\nscanf(\"%d\", &n);"));
   EXPECT_NE(in_main("cin >> a;\nf(b, c);"), in_main("f(b, c);\ncin >> a;"));
   EXPECT_NE(in_main("a = 1;\nx = f(y);\nb = c * d;"), in_main("b = c * d;\nx = f(y);\na = 1;"));
   // A library function that only computes a value is no more than an

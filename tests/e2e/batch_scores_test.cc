@@ -65,9 +65,10 @@ TEST(BatchScores, WithoutTheTemplateTheSkeletonIsFoundAsCommonCode) {
   EXPECT_EQ(0u, rows[2].find("eve.c,heidi.c,"));
   const RunResult table = batch({"--top", "0", kClass});
   EXPECT_EQ(0u, table.out.find("12 submissions, 66 pairs, 2 suspected ("));
-  // With the skeleton left in, independent solutions come closer to the flag.
+  // With the skeleton left in, independent solutions come closer to the
+  // flag: by a fifth of their score and more.
   const RunResult kept = batch({"--all-pairs", "--no-common", "--format", "csv", kClass});
-  EXPECT_LT(third_score(r.out) + 0.1, third_score(kept.out));
+  EXPECT_LT(third_score(r.out) * 1.2, third_score(kept.out));
   EXPECT_GT(third_score(r.out), 0.0);
 }
 
