@@ -379,19 +379,33 @@ std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in) {
   }
   std::vector<RawToken> out;
   out.reserve(in.size());
-  for (const RawToken& t : in) {
-    const auto it =
-        t.kind == CodeKind::kWord && t.directive == 0 ? alias.find(t.text) : alias.end();
+  // An alias may name another (`#define INT int`, `typedef pair<INT, INT>
+  // P;`): each is read through in turn, as the preprocessor does, never
+  // within its own reading (`typedef struct node node;`), a few levels deep.
+  constexpr std::size_t kLevels = 8;
+  std::vector<std::string_view> reading;
+  const auto put = [&](const auto& self, const RawToken& t, const RawToken& at) -> void {
+    auto it =
+        t.kind == CodeKind::kWord && reading.size() < kLevels ? alias.find(t.text) : alias.end();
+    if (it != alias.end() && std::find(reading.begin(), reading.end(), t.text) != reading.end())
+      it = alias.end();
     if (it == alias.end()) {
-      out.push_back(t);
-      continue;
-    }
-    for (RawToken r : it->second) {
-      r.begin = t.begin;
-      r.end = t.end;
+      RawToken r = t;
+      r.begin = at.begin;
+      r.end = at.end;
       r.directive = 0;
       out.push_back(r);
+      return;
     }
+    reading.push_back(t.text);
+    for (const RawToken& r : it->second) self(self, r, at);
+    reading.pop_back();
+  };
+  for (const RawToken& t : in) {
+    if (t.directive != 0)
+      out.push_back(t);
+    else
+      put(put, t, t);
   }
   return out;
 }

@@ -12,7 +12,8 @@ namespace batch {
 /// Object-like macros (`#define LOOP for`) and plain typedefs (`typedef
 /// long long num;`) read through: each use of the name becomes the tokens
 /// it stands for, placed where the name stands. The lines that make them
-/// stay (a shared block of them is evidence too). One level deep.
+/// stay (a shared block of them is evidence too). An alias that names
+/// another is read through that too.
 std::vector<RawToken> read_through_aliases(const std::vector<RawToken>& in);
 
 /// The statements as what they do:

@@ -273,6 +273,14 @@ TEST(CodeTokens, MacrosAndTypedefsAreReadThrough) {
   EXPECT_EQ(written("#define SQ(a) a*a\n") + in_main("x = SQ(y);"),
             written("#define SQ(a) a*a\nint main() {\nx = SQ(y);" + read));
   EXPECT_NE(std::string::npos, in_main("x = SQ(y);").find("id=id(id);"));
+  // An alias that names another is read through that too, but never
+  // within its own reading.
+  EXPECT_EQ(written("#define C int\n") + written("typedef pair<int, int> P;\nP v;"),
+            written("#define C int\ntypedef pair<C, C> P;\nP v;"));
+  const std::string node = "typedef struct node node;\n";
+  EXPECT_EQ(written(node) + written("struct node *p;"), written(node + "node *p;"));
+  EXPECT_EQ(written("#define A B\n#define B A\n") + "id=0;",
+            written("#define A B\n#define B A\nA = 1;"));
 }
 
 TEST(CodeTokens, EachTokenKeepsTheSourceItStandsFor) {
