@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "batch/code_brackets.h"
 
@@ -41,7 +41,7 @@ bool operand_starts(const std::vector<RawToken>& in, std::size_t k) {
 struct Plan {
   std::size_t set_begin;  // the setting `t = value;`
   std::size_t set_end;
-  std::size_t read_at;    // where `t` is read
+  std::size_t read_at;  // where `t` is read
 };
 
 class Temporaries {
@@ -56,22 +56,20 @@ class Temporaries {
   bool rewrite(std::vector<RawToken>* out) {
     inner(0, in_.size());
     if (plans_.empty()) return false;
-    std::sort(plans_.begin(), plans_.end(),
-              [](const Plan& a, const Plan& b) { return a.set_begin < b.set_begin; });
+    std::vector<std::uint8_t> gone(in_.size(), 0);
+    std::unordered_map<std::size_t, std::size_t> read_by;  // where a value goes: its plan
+    for (std::size_t p = 0; p < plans_.size(); ++p) {
+      std::fill(gone.begin() + static_cast<std::ptrdiff_t>(plans_[p].set_begin),
+                gone.begin() + static_cast<std::ptrdiff_t>(plans_[p].set_end), 1);
+      read_by[plans_[p].read_at] = p;
+    }
     out->clear();
     out->reserve(in_.size());
-    std::size_t p = 0;
     for (std::size_t k = 0; k < in_.size(); ++k) {
-      while (p < plans_.size() && plans_[p].read_at < k) ++p;
-      if (p < plans_.size() && k == plans_[p].set_begin) {
-        k = plans_[p].set_end - 1;
-        continue;
-      }
-      if (p < plans_.size() && k == plans_[p].read_at) {
-        write_value(plans_[p], out);
-        continue;
-      }
-      out->push_back(in_[k]);
+      if (const auto it = read_by.find(k); it != read_by.end())
+        write_value(plans_[it->second], out);
+      else if (!gone[k])
+        out->push_back(in_[k]);
     }
     return true;
   }
@@ -83,23 +81,68 @@ class Temporaries {
   }
 
   void statements(std::size_t b, std::size_t e) {
-    std::size_t before = kNone;  // the statement before, if it may be a temporary's setting
+    std::vector<Plan> waiting;  // settings of temporaries not read yet (read_at unknown)
     for (std::size_t k = b; k < e;) {
       const std::size_t past = past_statement(in_, k, e);
       if (past == kNone) {
         inner(k, e);
         return;
       }
-      const std::size_t read = before == kNone ? kNone : read_of(before, k, past);
-      if (read != kNone) {
-        plans_.push_back(Plan{before, k, read});
-        before = kNone;  // this statement changes: its own temporary waits a round
-      } else {
-        before = sets_temporary(k, past) ? k : kNone;
+      bool reads = false;
+      for (auto w = waiting.begin(); w != waiting.end();) {
+        const std::size_t read = read_of(w->set_begin, k, past);
+        if (read == kNone) {
+          ++w;
+          continue;
+        }
+        plans_.push_back(Plan{w->set_begin, w->set_end, read});
+        w = waiting.erase(w);
+        reads = true;
       }
+      // What waits on past this statement: none past one that does more
+      // than set a variable, nor one past a setting of what its value reads.
+      const std::vector<std::string_view> sets = quiet_sets(k, past);
+      if (sets.empty()) waiting.clear();
+      waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                   [&](const Plan& w) { return value_names(w, sets); }),
+                    waiting.end());
+      // A statement that reads a temporary changes: its own waits a round.
+      if (!reads && sets_temporary(k, past)) waiting.push_back(Plan{k, past, kNone});
       inner(k, past);
       k = past;
     }
+  }
+
+  // The variables statement [b, e) sets, if it does nothing else (`x = e;`,
+  // `x += e;`, `x++;` with no call that may do something); else none.
+  std::vector<std::string_view> quiet_sets(std::size_t b, std::size_t e) const {
+    std::vector<std::string_view> sets;
+    if (e - b < 3 || !is_symbol(in_[e - 1], ";")) return sets;
+    for (std::size_t k = b; k < e; ++k)
+      if (in_[k].directive != 0 || is_symbol(in_[k], "{") || is_symbol(in_[k], ":") ||
+          acting_call(in_, b, k) || (in_[k].kind == CodeKind::kWord && in_[k].keyword))
+        return {};
+    const RawToken& first = in_[b];
+    const RawToken& second = in_[b + 1];
+    if (is_identifier(first) && (is_assignment(second) || is_symbol(second, "++") ||
+                                 is_symbol(second, "--") || is_symbol(second, "[")))
+      sets.push_back(first.text);
+    else if ((is_symbol(first, "++") || is_symbol(first, "--")) && is_identifier(second))
+      sets.push_back(second.text);
+    if (!sets.empty() && is_symbol(second, "[") &&
+        top_level(in_, b, e - 1, "=").empty())  // `a[i];` sets nothing
+      sets.clear();
+    return sets;
+  }
+
+  // The value of the temporary set by `w` names one of `names`.
+  bool value_names(const Plan& w, const std::vector<std::string_view>& names) const {
+    for (std::size_t k = w.set_begin + 2; k + 1 < w.set_end; ++k)
+      if (is_identifier(in_[k]) && std::any_of(names.begin(), names.end(), [&](std::string_view n) {
+            return same_text(n, in_[k].text);
+          }))
+        return true;
+    return false;
   }
 
   // `t = value;` with a value that only computes, `t` named once more.

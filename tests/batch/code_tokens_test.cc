@@ -209,11 +209,17 @@ TEST(CodeTokens, ExpressionsSplitIntoTemporariesAreWhole) {
   EXPECT_EQ(in_main("if (a * 2 > b) f(a);"), in_main("h = a * 2;\nif (h > b) f(a);"));
   // A chain comes back whole.
   EXPECT_EQ(in_main("x = (a + 1) * 2 - c;"), in_main("u = a + 1;\nw = u * 2;\nx = w - c;"));
-  // Not a temporary: read twice, read later, set by a call, or read where
-  // it is set again or pointed to, or only inside a block.
+  // Read later, past settings of what the value does not read.
+  EXPECT_EQ(in_main("n = j;\nx = a * b + c;"), in_main("w = a * b;\nn = j;\nx = w + c;"));
+  EXPECT_EQ(in_main("n = j;\ny += 2;\nx = a * b + c;"),
+            in_main("w = a * b;\nn = j;\ny += 2;\nx = w + c;"));
+  // Not a temporary: read twice, read past a call or past a setting of what
+  // its value reads, set by a call, or read where it is set again or
+  // pointed to, or only inside a block.
   const std::string whole = "id=id*id+id;";
   ASSERT_NE(std::string::npos, in_main("x = a * b + c;").find(whole));
-  for (const char* kept : {"w = a * b;\nx = w + c;\ny = w;", "w = a * b;\ny = a;\nx = w + c;",
+  for (const char* kept : {"w = a * b;\nx = w + c;\ny = w;", "w = a * b;\na = y;\nx = w + c;",
+                           "w = a * b;\nf(n);\nx = w + c;", "w = a * b;\nb++;\nx = w + c;",
                            "w = g(a);\nx = w + c;", "w = a * b;\nw += c;\nx = w;",
                            "w = a * b;\nf(&w);", "w = a * b;\nwhile (c) { x = w + c; }"})
     EXPECT_EQ(std::string::npos, in_main(kept).find(whole)) << kept;
