@@ -20,7 +20,7 @@ bool is_member_name(const std::vector<RawToken>& in, std::size_t k) {
 // Words that make a statement more than plain: it stays where it is.
 bool starts_control(const RawToken& t) {
   static constexpr std::array<std::string_view, 13> kControl{
-      "return", "break", "continue", "goto", "case", "default", "if",
+      "return", "break", "continue", "goto", "case",   "default", "if",
       "else",   "while", "for",      "do",   "switch", "typedef"};
   return t.kind == CodeKind::kWord &&
          std::find(kControl.begin(), kControl.end(), t.text) != kControl.end();
@@ -32,10 +32,11 @@ struct Plain {
   std::string key;
   std::vector<std::string_view> names;  // every variable it names, sorted
   std::vector<std::string_view> sets;   // those it changes
-  bool acts = false;  // calls, streams or declares: it stays where it is
+  bool acts = false;                    // calls, streams or declares: it stays where it is
 };
 
-bool names_any(const std::vector<std::string_view>& sorted, const std::vector<std::string_view>& of) {
+bool names_any(const std::vector<std::string_view>& sorted,
+               const std::vector<std::string_view>& of) {
   for (std::string_view n : of)
     if (std::binary_search(sorted.begin(), sorted.end(), n)) return true;
   return false;
@@ -154,11 +155,20 @@ class Orderer {
           ++waiting[j];
         }
     std::vector<bool> done(n, false);
+    // Of two that read alike, the one fewer wait on goes first: which of
+    // `a = i; b = i;` the next setting of `b` needs must not decide.
+    const auto holds = [&](std::size_t i) {
+      return std::count_if(after[i].begin(), after[i].end(),
+                           [&](std::size_t j) { return !done[j]; });
+    };
+    const auto before = [&](std::size_t i, std::size_t next) {
+      const int order = (*run)[i].key.compare((*run)[next].key);
+      return order < 0 || (order == 0 && holds(i) < holds(next));
+    };
     for (std::size_t placed = 0; placed < n; ++placed) {
       std::size_t next = kNone;
       for (std::size_t i = 0; i < n; ++i)
-        if (!done[i] && waiting[i] == 0 && (next == kNone || (*run)[i].key < (*run)[next].key))
-          next = i;
+        if (!done[i] && waiting[i] == 0 && (next == kNone || before(i, next))) next = i;
       done[next] = true;
       for (std::size_t j : after[next]) --waiting[j];
       const Plain& p = (*run)[next];

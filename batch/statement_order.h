@@ -7,7 +7,8 @@
 // stream, no control flow, no block of their own) is put in one order that
 // depends only on which of them must stay before which: among those whose
 // predecessors are all placed, the one that reads first (by its written
-// form) goes next. Two copies that differ by such swaps come out alike.
+// form) goes next, and of two that read alike the one fewer statements
+// wait on. Two copies that differ by such swaps come out alike.
 //
 // A setting stays on its side of every setting that names what it sets.
 // A library function that only computes a value (`pow`, `abs`, `strlen`)

@@ -231,6 +231,8 @@ TEST(CodeTokens, SettingsThatCanTradePlacesHaveOneOrder) {
   EXPECT_EQ(in_main("while (i < n) { s += i; t = t * 2; i++; }"),
             in_main("while (i < n) { t = t * 2; s += i; i++; }"));
   EXPECT_EQ(in_main("p.x = 1; q[2] = y - z; k--;"), in_main("k--; q[2] = y - z; p.x = 1;"));
+  // Of two that read alike, which one a later setting needs decides nothing.
+  EXPECT_EQ(in_main("x = i;\nt = i;\nt = t * 2 + k;"), in_main("t = i;\nx = i;\nt = t * 2 + k;"));
   // What depends on another stays after it.
   EXPECT_NE(in_main("a = 1;\nb = a * 2;"), in_main("b = a * 2;\na = 1;"));
   EXPECT_NE(in_main("i++;\ns = s + i * 3;"), in_main("s = s + i * 3;\ni++;"));
